@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/InstallInfo.h"
+#include "script/ScriptEngine.h"
 
 class IUninstallDialogs;
 
@@ -26,6 +27,10 @@ class CUninstallApp {
   // The progress dialog with every removal step, then the finish page; 1 when
   // the progress dialog ended with OK.
   int DefaultUninstall();
+  // Runs the script's events "OnUninstall", "OnUninstallProcess" and
+  // "OnUninstallFinish" with the host object "Uninstall" registered; 0
+  // after a script error (reported in the "error" box), else 1.
+  int ScriptUninstall(const std::string& scriptText);
   // Starts a copy of the program as "strQSTemp.exe" in the temporary folder,
   // which deletes the folder.
   void LaunchFolderCleanup(const std::string& folder);
@@ -35,12 +40,17 @@ class CUninstallApp {
   CInstallInfo m_info;
   std::string m_strTopBarPath;
   std::string m_strLeftBarPath;
+  CScriptEngine m_engine;
   // The dialogs the sequence shows; borrowed, set by the program's entry
   // point (or a test) before start-up.
   IUninstallDialogs* m_pDialogs = nullptr;
 
  private:
   void RunUninstallMode();
+  // Raises one event when the script has it; false after a script error,
+  // which has then been reported.
+  bool RaiseEvent(const std::string& name);
+  void ReportScriptError();
 };
 
 // The one application object of the process.

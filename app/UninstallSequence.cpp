@@ -1,9 +1,12 @@
 #include "app/UninstallApp.h"
+#include "app/Text.h"
 #include "app/UninstallDialogs.h"
+#include "app/UninstallHost.h"
 #include "app/Utilities.h"
 #include "system/FileSystem.h"
 #include "system/Platform.h"
 #include "system/Shell.h"
+#include "system/UserInterface.h"
 
 namespace {
 
@@ -26,8 +29,8 @@ int CUninstallApp::RunUninstall() {
   m_info.LoadRecord();
   m_strTopBarPath = BannerPath(m_strModuleDir, "TopBar.bmp");
   m_strLeftBarPath = BannerPath(m_strModuleDir, "LeftBar.bmp");
-  // A main script with "sftype" 2 takes the scripted path here, once the script engine is there.
-  int result = DefaultUninstall();
+  std::string script = m_info.ReadMainScriptFile();
+  int result = (!script.empty() && m_info.m_record.sftype() == 2) ? ScriptUninstall(script) : DefaultUninstall();
   if (m_info.m_nState == kStateContinue) {
     std::string folder = m_info.ReadUninstallFolder();
     if (!folder.empty()) LaunchFolderCleanup(folder);
@@ -40,6 +43,39 @@ int CUninstallApp::DefaultUninstall() {
   // The default path never reports a failure on its finish page.
   m_pDialogs->RunFinishPage(MakeUninstallTitle(&m_info), m_info.GetAppName(), m_info, false);
   return 1;
+}
+
+int CUninstallApp::ScriptUninstall(const std::string& scriptText) {
+  // A load error stays in the engine: an "OnUninstall" read before it fails
+  // with that error when it is called.
+  m_engine.LoadScriptText(scriptText);
+  m_engine.RegisterObject("Uninstall", new CUninstallHost(*this));
+  if (!m_engine.FunctionExists("OnUninstall")) {
+    DefaultUninstall();
+    return 1;
+  }
+  m_engine.m_strVBScript = m_info.ReadSecondScriptFile();
+  if (!RaiseEvent("OnUninstall")) return 0;
+  // A script that cancelled gets no further events.
+  for (const char* event : {"OnUninstallProcess", "OnUninstallFinish"}) {
+    if (m_info.m_nState != kStateContinue) return 1;
+    if (!RaiseEvent(event)) return 0;
+  }
+  return 1;
+}
+
+bool CUninstallApp::RaiseEvent(const std::string& name) {
+  if (!m_engine.FunctionExists(name)) return true;
+  m_engine.CallFunction(name, nullptr);
+  if (m_engine.m_nError == 0) return true;
+  ReportScriptError();
+  return false;
+}
+
+void CUninstallApp::ReportScriptError() {
+  std::string text = StrFormat("ErrorCode:%d , ErrorLine=%d , ErrorWord=%s", static_cast<int>(m_engine.m_nErrorCode),
+                               static_cast<int>(m_engine.m_nErrorLine), m_engine.m_strErrorWord.c_str());
+  Sys().ui->ShowMessageBox(text, "error", kMbOk);
 }
 
 void CUninstallApp::LaunchFolderCleanup(const std::string& folder) {

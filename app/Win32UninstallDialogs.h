@@ -1,5 +1,6 @@
-// The dialogs of the default uninstall on Windows: the progress dialog with
-// the removal steps over the real system, then the finish page.
+// The dialogs of an uninstall on Windows: the progress dialog with the
+// removal steps over the real system, the finish and restart pages and the
+// two waiting windows.
 #pragma once
 
 #include "app/UninstallDialogs.h"
@@ -8,4 +9,6 @@ class CWin32UninstallDialogs : public IUninstallDialogs {
  public:
   bool RunProgressDialog(CInstallInfo& info) override;
   int RunFinishPage(const std::string& title, const std::string& appName, CInstallInfo& info, bool error) override;
+  int RunRebootPage(const std::string& title, CInstallInfo& info) override;
+  std::unique_ptr<IWaitingWindow> CreateWaitingWindow(EWaitingWindow kind, CInstallInfo& info) override;
 };
