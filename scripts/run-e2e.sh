@@ -24,6 +24,12 @@ rc=0
 WINEPREFIX="$prefix" timeout "${E2E_TIMEOUT:-600}" wine "C:\\e2e\\$(basename "$test_exe")" \
   </dev/null >"$log" 2>&1 || rc=$?
 cat "$log"
+# A test program that something ended from outside (a restart of the
+# session ends every program with exit code 0) has printed no summary.
+if [ $rc -eq 0 ] && ! grep -q '^\[  PASSED  \]' "$log"; then
+  echo "run-e2e.sh: $name ended without its summary" >&2
+  rc=1
+fi
 shots="$(dirname "$template")/../e2e-shots/$name"
 if [ -d "$prefix/drive_c/e2e/shots" ]; then
   rm -rf "$shots"; mkdir -p "$shots"
