@@ -4,9 +4,13 @@
 # running and its service started, runs the full default uninstall with the
 # dialogs answered by the test driver (confirmation, progress dialog, finish
 # page), prints what was removed and what stayed, and saves a screenshot of
-# each dialog. It runs twice: without banner bitmaps and with TopBar.bmp and
-# LeftBar.bmp beside UnInstall.exe. The restart page and the two waiting
-# windows, which only a script shows, are shot through the dialog showcase.
+# each dialog. It runs three times: without banner bitmaps, with TopBar.bmp
+# and LeftBar.bmp beside UnInstall.exe, and scripted: the installation's
+# script (samples/demo/Uninstall.vex, scrambled into "ms.dll") shows a
+# waiting window while it stops the service, runs the removal, shows the
+# restart page (answered "No") and records the dialog state in the registry.
+# The pages are also shot on their own, with and without banners, through
+# the dialog showcase.
 #
 #   scripts/sample.sh [--docs]    --docs also refreshes docs/screenshots
 set -euo pipefail
@@ -42,7 +46,7 @@ service=DemoAppService
 # user changed, folders, shortcuts, registry items, and the uninstaller with
 # its record in a folder of its own.
 lay_out() {
-  local c=$1 banners=$2
+  local c=$1 banners=$2 scripted=$3
   local app="$c/Program Files/Demo App"
   local group="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Demo App"
   mkdir -p "$app/bin" "$app/data" "$app/logs/old" "$app/Uninst" "$c/users/Public/Desktop" "$group"
@@ -60,7 +64,13 @@ lay_out() {
   printf 'kept by its update type\r\n' > "$app/data/old-format.dat"
   printf 'shortcut\r\n' > "$c/users/Public/Desktop/Demo App.lnk"
   printf 'shortcut\r\n' > "$group/Demo App.lnk"
-  cp samples/demo/Setup.qsf "$app/Uninst/Setup.qsf"
+  if [ "$scripted" = 1 ]; then
+    # Both script keys 2: the uninstaller reads "ms.dll" and runs its events.
+    sed -e 's/^sftype=.*/sftype=2\r/' -e 's/^sfentype=.*/sfentype=2\r/' samples/demo/Setup.qsf >"$app/Uninst/Setup.qsf"
+    perl -0777 -pe '$_ ^= chr(0xB7) x length' samples/demo/Uninstall.vex >"$app/Uninst/ms.dll"
+  else
+    cp samples/demo/Setup.qsf "$app/Uninst/Setup.qsf"
+  fi
   cp build/win32/app/UnInstall.exe "$app/Uninst/UnInstall.exe"
   if [ "$banners" = 1 ]; then
     convert -size 58x500 gradient:'#1e96c8'-'#143c8c' -rotate 90 -fill '#ffc800' -draw 'rectangle 16,20 34,38' \
@@ -82,14 +92,14 @@ reg_state() {
   if wine reg query "${args[@]}" </dev/null >/dev/null 2>&1; then echo "stayed "; else echo "removed"; fi
 }
 
-# run_sample NAME BANNERS: one uninstall in a fresh prefix; screenshots in $shots/NAME.
+# run_sample NAME BANNERS SCRIPTED: one uninstall in a fresh prefix; screenshots in $shots/NAME.
 run_sample() {
-  local name=$1 banners=$2
+  local name=$1 banners=$2 scripted=$3
   prefix="$out/prefix-$name"
   fresh_prefix "$template" "$prefix"
   export WINEPREFIX="$prefix"
   local c="$prefix/drive_c"
-  lay_out "$c" "$banners"
+  lay_out "$c" "$banners" "$scripted"
   # The program of the installation runs while it is uninstalled.
   wine 'C:\Program Files\Demo App\DemoApp.exe' </dev/null >/dev/null 2>&1 &
   local program=$!
@@ -102,8 +112,9 @@ run_sample() {
   echo "== $name: running UnInstall.exe (dialogs answered by the driver)"
   local rc=0
   (cd "$c" && timeout 300 wine 'C:\DialogDriver.exe' --shots 'C:\shots' --timeout 240 --wait-for strQSTemp.exe \
-    --rule 'Are you sure=>press:Yes' --rule 'Program is uninstalling=>none' --rule 'Finish=>press:Finish' \
-    --rule '=>none' -- 'C:\Program Files\Demo App\Uninst\UnInstall.exe' </dev/null >"$out/driver-$name.log" 2>&1) ||
+    --rule 'Are you sure=>press:Yes' --rule 'Program is uninstalling=>none' --rule 'Stopping the=>none' \
+    --rule 'restart your computer=>radio:No,I will restart my computer later.;press:Finish' \
+    --rule 'Finish=>press:Finish' --rule '=>none' -- 'C:\Program Files\Demo App\Uninst\UnInstall.exe' </dev/null >"$out/driver-$name.log" 2>&1) ||
     rc=$?
   cat "$out/driver-$name.log"
   mkdir -p "$shots/$name"
@@ -136,6 +147,15 @@ run_sample() {
     value=${entry#*|}
     printf '  %s  %s%s\n' "$(reg_state "$key" "$value")" "$key" "${value:+ : $value}"
   done
+  if [ "$scripted" = 1 ]; then
+    echo
+    echo "== $name: what the script recorded (HKLM\Software\Demo Co)"
+    for value in LastDialogState ServiceStopped; do
+      wine reg query 'HKLM\Software\Demo Co' /v "$value" </dev/null >"$out/reg-$value.txt" 2>/dev/null || true
+      printf '  %s = %s\n' "$value" \
+        "$(tr -d '\r' <"$out/reg-$value.txt" | awk -v v="$value" '$1 == v { $1 = ""; $2 = ""; sub(/^ +/, ""); print }')"
+    done
+  fi
   echo "driver exit code: $rc"
   echo
   end_prefix "$prefix"
@@ -144,8 +164,9 @@ run_sample() {
 }
 
 status=0
-run_sample plain 0 || status=$?
-run_sample banners 1 || status=$?
+run_sample plain 0 0 || status=$?
+run_sample banners 1 0 || status=$?
+run_sample scripted 1 1 || status=$?
 
 # The pages only a script shows, through the dialog showcase.
 echo "== the restart page and the waiting windows (dialog showcase)"
