@@ -20,15 +20,6 @@ const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Unin
 
 typedef std::vector<std::string> Texts;
 
-bool WaitUntilGone(const std::string& path, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (Exists(path)) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    Sleep(100);
-  }
-  return true;
-}
-
 void CopyPeer(const std::string& peer, const std::string& to) {
   MakeFolders(to.substr(0, to.find_last_of('\\')));
   ASSERT_TRUE(CopyFileA((Here() + "\\" + peer).c_str(), to.c_str(), FALSE)) << peer << " -> " << to;

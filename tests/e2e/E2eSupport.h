@@ -22,6 +22,8 @@ void WriteText(const std::string& path, const std::string& content);
 std::string ReadText(const std::string& path);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
+// Waits until nothing exists at path; false on a time-out.
+bool WaitUntilGone(const std::string& path, DWORD timeoutMs);
 // Deletes a folder tree the plain way (test set-up only).
 void RemoveTree(const std::string& path);
 // Copies UnInstall.exe from beside the test into folder under that name.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/e2e/E2eSupport.h"
+#include "tests/shared/ScriptFiles.h"
 
 using namespace e2e;
 
@@ -15,31 +16,6 @@ namespace {
 typedef std::vector<std::string> Texts;
 
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-std::string Scramble(const std::string& plain) {
-  std::string out = plain;
-  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) ^ 0xB7);
-  return out;
-}
-
-// Script lines written with "\n" end with CR LF in the file.
-std::string ScriptFile(const std::string& lines) {
-  std::string text;
-  for (char c : lines) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
-}
-
-bool WaitUntilGone(const std::string& path, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (Exists(path)) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    Sleep(100);
-  }
-  return true;
-}
 
 // One installation of "E2E Script <tag>": two files, a folder, a registry
 // key, the Add/Remove Programs entry and the record with its script. The
@@ -66,7 +42,7 @@ struct CScriptedInstall {
               "[RegItem]\r\nItem1=Key,HKEY_CURRENT_USER," + company + ",App\r\nCount=1\r\n"
               "[Comm]\r\nUnInstallFolder=" + uninstall + "\r\nAppName=" + name + "\r\nGUID=" + guid +
               "\r\nDescPath=" + app + "\r\n" + typeKeys);
-    WriteText(uninstall + "\\ms.dll", Scramble(ScriptFile(script)));
+    WriteText(uninstall + "\\ms.dll", Scramble(WithCrLf(script)));
   }
 
   // The VexScript line that stores a text under the name in the marks key;
@@ -110,7 +86,7 @@ std::string Events(const CScriptedInstall& i, const std::string& onUninstall, co
 template <class TScript>
 CScriptedInstall Install(const std::string& tag, TScript script, const std::string& typeKeys = "sfentype=2\r\nsftype=2\r\n") {
   CScriptedInstall probe(tag, "", typeKeys);
-  WriteText(probe.uninstall + "\\ms.dll", Scramble(ScriptFile(script(probe))));
+  WriteText(probe.uninstall + "\\ms.dll", Scramble(WithCrLf(script(probe))));
   return probe;
 }
 

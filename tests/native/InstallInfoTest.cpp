@@ -4,17 +4,12 @@
 
 #include "records/InstallInfo.h"
 #include "tests/fakes/FakeSystem.h"
+#include "tests/shared/ScriptFiles.h"
 
 namespace {
 
 const char kRecordPath[] = "C:\\App\\Setup.qsf";
 const char kUninstallKey[] = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-
-std::string Scramble(const std::string& plain) {
-  std::string out = plain;
-  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) ^ 0xB7);
-  return out;
-}
 
 class InstallInfoTest : public ::testing::Test {
  protected:

@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "script/ScriptEngine.h"
+#include "tests/shared/ScriptFiles.h"
 
 // Lines written with "\n" become lines ending with CR LF, as script files
 // have them.
-inline std::string ScriptText(const std::string& lines) {
-  std::string text;
-  for (char c : lines) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
-}
+inline std::string ScriptText(const std::string& lines) { return WithCrLf(lines); }
 
 struct CScriptCase {
   const char* what;

@@ -8,6 +8,7 @@
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fakes/FakeUninstallDialogs.h"
 #include "tests/native/ScriptCases.h"
+#include "tests/shared/ScriptFiles.h"
 
 namespace {
 
@@ -180,12 +181,6 @@ TEST_F(UninstallSequenceTest, ConfirmedStartUpUninstalls) {
 
 
 // ---- The scripted path
-
-std::string Scramble(const std::string& plain) {
-  std::string out = plain;
-  for (char& c : out) c = static_cast<char>(static_cast<unsigned char>(c) ^ 0xB7);
-  return out;
-}
 
 // Each event appends its letter to "trail": U, P and F.
 const char kEvents[] =
