@@ -72,6 +72,8 @@ int CUninstallHost::ShowDialog(const std::string& name) {
     dialogs->RunProgressDialog(info);
     return 0;
   }
+  // The finish page reports "Finish" after Finish and "Cancel" after Escape
+  // or the close box, as the restart page does.
   if (EqualsNoCase(name, "SdUninstallFinish"))
     return dialogs->RunFinishPage(MakeUninstallTitle(&info), info.GetAppName(), info, false);
   if (EqualsNoCase(name, "SdUninstallReboot")) return dialogs->RunRebootPage(MakeUninstallTitle(&info), info);
