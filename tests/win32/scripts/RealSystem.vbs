@@ -1,0 +1,3 @@
+Function Twice(s, n)
+  Twice = s & s & CStr(n * 2)
+End Function
